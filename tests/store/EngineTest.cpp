@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "store/Store.h"
+#include "support/TempFolder.h"
 
 using namespace marel;
 
@@ -52,6 +56,30 @@ TEST(Engine, OnlyServerAddressesLeaveTheDataFolder) {
         EXPECT_TRUE(isServerAddress(server)) << server;
     for (const char* folder : {"/home/ured/MAREL", "C:/MAREL", "postgresql", "./podaci"})
         EXPECT_FALSE(isServerAddress(folder)) << folder;
+}
+
+// A station that cannot reach its server never falls back to a file of its
+// own, and an address must not carry a password into a shared MAREL.conf:
+// refused before anything is connected or made.
+TEST(Engine, AStationRefusesWhatWouldLeaveTheServerOrShowItsPassword) {
+    const struct {
+        const char* conf;
+        int code;
+        const char* says;
+    } cases[] = {
+        {"# nothing but a remark\n", kFileInvalid, "nema adrese poslužitelja"},
+        {"adresa = /home/ured/podaci\n", kFileInvalid, "nema adrese poslužitelja"},
+        {"adresa = postgresql://marel:tajna@server/marel\n", kAccessDenied, "ne smije sadržavati lozinku"},
+        {"host=server dbname=marel password=tajna\n", kAccessDenied, "ne smije sadržavati lozinku"},
+    };
+    for (const auto& c : cases) {
+        marel::test::TempFolder folder;
+        std::ofstream(folder.path() / "MAREL.conf", std::ios::trunc) << c.conf;
+        Store store;
+        EXPECT_EQ(store.open(folder.str(), ""), c.code) << c.conf;
+        EXPECT_NE(storeErrorText().find(c.says), std::string::npos) << storeErrorText();
+        EXPECT_FALSE(std::filesystem::exists(folder.path() / "MAREL.DB")) << c.conf;
+    }
 }
 
 }  // namespace
